@@ -1,8 +1,10 @@
 #include "core/accounts/AppPaths.h"
+#include "core/accounts/Login.h"
 #include "core/accounts/NewAccountSet.h"
 #include "core/accounts/Registry.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
+#include "support/TestAccountSet.h"
 #include "support/TestTools.h"
 
 #include <QDate>
@@ -24,6 +26,7 @@ private slots:
     void createsFromTemplateAndRegisters();
     void refusalsLeaveNothingBehind();
     void existingAccountSetOnlyAfterConfirmation();
+    void accountSetsOnServer();
 
 private:
     static QList<RegistryEntry> registered() {
@@ -203,6 +206,70 @@ void TestRegistry::existingAccountSetOnlyAfterConfirmation() {
     QCOMPARE(Database::open(path)->value("SELECT Region FROM Region").toString(),
              QString("保留的数据"));
     QCOMPARE(registered().value(0).name, QString("旧帐"));
+}
+
+void TestRegistry::accountSetsOnServer() {
+    const QString noPassword = "服务器地址里不能写密码。密码请放在 ~/.pgpass 文件或 PGPASSWORD "
+                               "环境变量里，或者在登录时输入。";
+    const QString incomplete = "套账名称或服务器地址不完整，请填写完整！";
+    const QString url = "postgresql://tl@127.0.0.1:1/shop";
+    const struct {
+        QString name, address, message;
+    } refusals[] = {
+        {"", url, incomplete},
+        {"甲", "  ", incomplete},
+        {"甲/乙", url, NewAccountSet::nameCharsMessage()},
+        {"甲", "postgresql://tl:secret@127.0.0.1/shop", noPassword},
+        {"甲", "postgresql://tl@127.0.0.1/shop?password=secret", noPassword},
+        {"甲", "postgresql://127.0.0.1/shop",
+         "服务器地址里缺少用户名，应写成 postgresql://用户名@服务器:端口/数据库名。"},
+        {"甲", url,
+         "无法连接数据库服务器 127.0.0.1:1 上的数据库 shop。请检查服务器是否开着、"
+         "地址是否写对、网络是否通畅。"},
+    };
+    for (const auto& c : refusals) {
+        for (const auto& made : {NewAccountSet().createOnServer(c.name, c.address),
+                                 NewAccountSet().registerOnServer(c.name, c.address)}) {
+            QVERIFY(!made.created && !made.serverPasswordNeeded);
+            QCOMPARE(made.outcome.message, c.message);
+        }
+    }
+    QVERIFY(!QFile::exists(Registry().path()));
+    if (!test::onServer())
+        QSKIP("needs a database server (TL_TEST_PG)");
+
+    // Made in an empty database, then found by its address like a file.
+    const QString address = test::freshServerSchema();
+    QVERIFY(NewAccountSet().createOnServer(" 服务器帐 ", " " + address + " ").created);
+    QCOMPARE(registered().value(0).storedPath, address);
+    QVERIFY(!Registry::fileMissing(address));
+    const LoginAttempt login = Login::authenticate(address, "admin", "730281");
+    QVERIFY2(login.login, qPrintable(login.outcome.message));
+    QVERIFY(login.login->db->isServer());
+    QCOMPARE(NewAccountSet().createOnServer("再建", address).outcome.message,
+             NewAccountSet::alreadyAccountSetMessage());
+    QVERIFY(NewAccountSet().registerOnServer("登记", address).created);
+    QCOMPARE(names(), (QStringList{"登记", "服务器帐"}));
+
+    const QString empty = test::freshServerSchema();
+    const QString other = test::freshServerSchema();
+    Database::open(other)->exec("CREATE TABLE notes (line TEXT)");
+    const struct {
+        bool create;
+        QString address, message;
+    } wrongPlaces[] = {
+        {false, empty, NewAccountSet::noAccountSetMessage()},
+        {false, other, NewAccountSet::noAccountSetMessage()},
+        {true, other, NewAccountSet::notEmptyMessage()},
+    };
+    for (const auto& c : wrongPlaces) {
+        const auto made = c.create ? NewAccountSet().createOnServer("错", c.address)
+                                   : NewAccountSet().registerOnServer("错", c.address);
+        QVERIFY(!made.created);
+        QCOMPARE(made.outcome.message, c.message);
+    }
+    QCOMPARE(Database::open(other)->tableNames(), QStringList{"notes"});
+    QCOMPARE(registered().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestRegistry)
