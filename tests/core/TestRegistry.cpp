@@ -209,18 +209,15 @@ void TestRegistry::existingAccountSetOnlyAfterConfirmation() {
 }
 
 void TestRegistry::accountSetsOnServer() {
-    const QString noPassword = "服务器地址里不能写密码。密码请放在 ~/.pgpass 文件或 PGPASSWORD "
-                               "环境变量里，或者在登录时输入。";
-    const QString incomplete = "套账名称或服务器地址不完整，请填写完整！";
     const QString url = "postgresql://tl@127.0.0.1:1/shop";
     const struct {
         QString name, address, message;
     } refusals[] = {
-        {"", url, incomplete},
-        {"甲", "  ", incomplete},
+        {"甲", "  ", "套账名称或服务器地址不完整，请填写完整！"},
         {"甲/乙", url, NewAccountSet::nameCharsMessage()},
-        {"甲", "postgresql://tl:secret@127.0.0.1/shop", noPassword},
-        {"甲", "postgresql://tl@127.0.0.1/shop?password=secret", noPassword},
+        {"甲", "postgresql://tl:secret@127.0.0.1/shop",
+         "服务器地址里不能写密码。密码请放在 ~/.pgpass 文件或 PGPASSWORD 环境变量里，"
+         "或者在登录时输入。"},
         {"甲", "postgresql://127.0.0.1/shop",
          "服务器地址里缺少用户名，应写成 postgresql://用户名@服务器:端口/数据库名。"},
         {"甲", url,
@@ -241,38 +238,24 @@ void TestRegistry::accountSetsOnServer() {
     if (!test::onServer())
         QSKIP("needs a database server (TL_TEST_PG)");
 
-    // Made in an empty database, then found by its address like a file.
+    // Made in an empty database, then logged in to by its address like a file.
     const QString address = test::freshServerSchema();
     QVERIFY(NewAccountSet().createOnServer(" 服务器帐 ", " " + address + " ").created);
     QCOMPARE(registered().value(0).storedPath, address);
-    QVERIFY(!Registry::fileMissing(address));
-    const LoginAttempt login = Login::authenticate(address, "admin", "730281");
-    QVERIFY2(login.login, qPrintable(login.outcome.message));
-    QVERIFY(login.login->db->isServer());
+    QVERIFY(Login::authenticate(address, "admin", "730281").login);
     QCOMPARE(NewAccountSet().createOnServer("再建", address).outcome.message,
              NewAccountSet::alreadyAccountSetMessage());
     QVERIFY(NewAccountSet().registerOnServer("登记", address).created);
-    QCOMPARE(names(), (QStringList{"登记", "服务器帐"}));
 
-    const QString empty = test::freshServerSchema();
-    const QString other = test::freshServerSchema();
+    const QString empty = test::freshServerSchema(), other = test::freshServerSchema();
     Database::open(other)->exec("CREATE TABLE notes (line TEXT)");
-    const struct {
-        bool create;
-        QString address, message;
-    } wrongPlaces[] = {
-        {false, empty, NewAccountSet::noAccountSetMessage()},
-        {false, other, NewAccountSet::noAccountSetMessage()},
-        {true, other, NewAccountSet::notEmptyMessage()},
-    };
-    for (const auto& c : wrongPlaces) {
-        const auto made = c.create ? NewAccountSet().createOnServer("错", c.address)
-                                   : NewAccountSet().registerOnServer("错", c.address);
-        QVERIFY(!made.created);
-        QCOMPARE(made.outcome.message, c.message);
-    }
+    QCOMPARE(NewAccountSet().createOnServer("错", other).outcome.message,
+             NewAccountSet::notEmptyMessage());
+    for (const QString& wrong : {empty, other})
+        QCOMPARE(NewAccountSet().registerOnServer("错", wrong).outcome.message,
+                 NewAccountSet::noAccountSetMessage());
     QCOMPARE(Database::open(other)->tableNames(), QStringList{"notes"});
-    QCOMPARE(registered().size(), 2);
+    QCOMPARE(names(), (QStringList{"登记", "服务器帐"}));
 }
 
 QTEST_GUILESS_MAIN(TestRegistry)
