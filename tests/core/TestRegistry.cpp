@@ -1,8 +1,10 @@
 #include "core/accounts/AppPaths.h"
+#include "core/accounts/Login.h"
 #include "core/accounts/NewAccountSet.h"
 #include "core/accounts/Registry.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
+#include "support/TestAccountSet.h"
 #include "support/TestTools.h"
 
 #include <QDate>
@@ -24,6 +26,7 @@ private slots:
     void createsFromTemplateAndRegisters();
     void refusalsLeaveNothingBehind();
     void existingAccountSetOnlyAfterConfirmation();
+    void accountSetsOnServer();
 
 private:
     static QList<RegistryEntry> registered() {
@@ -203,6 +206,56 @@ void TestRegistry::existingAccountSetOnlyAfterConfirmation() {
     QCOMPARE(Database::open(path)->value("SELECT Region FROM Region").toString(),
              QString("保留的数据"));
     QCOMPARE(registered().value(0).name, QString("旧帐"));
+}
+
+void TestRegistry::accountSetsOnServer() {
+    const QString url = "postgresql://tl@127.0.0.1:1/shop";
+    const struct {
+        QString name, address, message;
+    } refusals[] = {
+        {"甲", "  ", "套账名称或服务器地址不完整，请填写完整！"},
+        {"甲/乙", url, NewAccountSet::nameCharsMessage()},
+        {"甲", "postgresql://tl:secret@127.0.0.1/shop",
+         "服务器地址里不能写密码。密码请放在 ~/.pgpass 文件或 PGPASSWORD 环境变量里，"
+         "或者在登录时输入。"},
+        {"甲", "postgresql://127.0.0.1/shop",
+         "服务器地址里缺少用户名，应写成 postgresql://用户名@服务器:端口/数据库名。"},
+        {"甲", url,
+         "无法连接数据库服务器 127.0.0.1:1 上的数据库 shop。请检查服务器是否开着、"
+         "地址是否写对、网络是否通畅。"},
+    };
+    for (const auto& c : refusals) {
+        for (const auto& made : {NewAccountSet().createOnServer(c.name, c.address),
+                                 NewAccountSet().registerOnServer(c.name, c.address)}) {
+            QVERIFY(!made.created && !made.serverPasswordNeeded);
+            QCOMPARE(made.outcome.message, c.message);
+        }
+    }
+    QVERIFY(!QFile::exists(Registry().path()));
+    // Captions and printed pages name a file by its name, a server's set by its address.
+    QCOMPARE(AppPaths::displayName(" " + url + " "), url);
+    QCOMPARE(AppPaths::displayName(m_dir->path() + "/公司.A.lbk"), QString("公司.A"));
+    if (!test::onServer())
+        QSKIP("needs a database server (TL_TEST_PG)");
+
+    // Made in an empty database, then logged in to by its address like a file.
+    const QString address = test::freshServerSchema();
+    QVERIFY(NewAccountSet().createOnServer(" 服务器帐 ", " " + address + " ").created);
+    QCOMPARE(registered().value(0).storedPath, address);
+    QVERIFY(Login::authenticate(address, "admin", "730281").login);
+    QCOMPARE(NewAccountSet().createOnServer("再建", address).outcome.message,
+             NewAccountSet::alreadyAccountSetMessage());
+    QVERIFY(NewAccountSet().registerOnServer("登记", address).created);
+
+    const QString empty = test::freshServerSchema(), other = test::freshServerSchema();
+    Database::open(other)->exec("CREATE TABLE notes (line TEXT)");
+    QCOMPARE(NewAccountSet().createOnServer("错", other).outcome.message,
+             NewAccountSet::notEmptyMessage());
+    for (const QString& wrong : {empty, other})
+        QCOMPARE(NewAccountSet().registerOnServer("错", wrong).outcome.message,
+                 NewAccountSet::noAccountSetMessage());
+    QCOMPARE(Database::open(other)->tableNames(), QStringList{"notes"});
+    QCOMPARE(names(), (QStringList{"登记", "服务器帐"}));
 }
 
 QTEST_GUILESS_MAIN(TestRegistry)
